@@ -1,0 +1,382 @@
+// The records stores against a real PostgreSQL server: the same records read
+// back from both stores, two stations writing at once, the server away in the
+// middle of the work, the command line's store options, import.
+#include "cli_runner.h"
+#include "default_profiles.h"
+#include "devsim_process.h"
+#include "pg_test_server.h"
+#include "print_qt.h"
+#include "profile/profile_defaults.h"
+#include "records/postgres_store.h"
+#include "records/records_database.h"
+#include "scripted_dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+class RecordsServer : public ::testing::Test {
+protected:
+    static inline std::unique_ptr<PgTestServer> server;
+    QTemporaryDir dir;
+    ScriptedDialogs dlg;
+
+    static void SetUpTestSuite() { server = std::make_unique<PgTestServer>(); }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server->ok()) << server->error().toStdString();
+        ASSERT_TRUE(dir.isValid());
+        LoadDefaultProfileIntoSlots();
+        setActiveSlot(1);
+    }
+    void TearDown() override
+    {
+        ASSERT_TRUE(setRecordsLocation(QString(), nullptr));
+        setDatabaseFolder(QString());
+        setRecordsStation(QString());
+    }
+
+    // The store of the records (the pending journal stays in the test's folder).
+    void use(const QString &location)
+    {
+        setDatabaseFolder(dir.path());
+        QString error;
+        ASSERT_TRUE(setRecordsLocation(location, &error)) << error.toStdString();
+        ASSERT_TRUE(PrepareRecordDatabases(&error)) << error.toStdString();
+    }
+    QString freshDatabase()
+    {
+        const QString url = server->freshDatabase();
+        EXPECT_FALSE(url.isEmpty()) << server->error().toStdString();
+        return url;
+    }
+    static STRUCT_XML_FILE_VARIABLES settings(const QString &programmer, const QString &current,
+                                              const QString &family = QStringLiteral("LED driver"))
+    {
+        STRUCT_XML_FILE_VARIABLES p = settingsVariablesField[0];
+        p.enOcean_HandHeldID = programmer;
+        p.current.defaultValue = current;
+        p.familyName = family;
+        return p;
+    }
+    // Every row of a read-back without the columns a store makes itself (id, time).
+    static QList<QStringList> rows(const SQLiteAnswerClass &a)
+    {
+        QList<QStringList> out;
+        for (int r = 0; r < a.GetRowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < a.GetColoumCount(); ++c)
+                if (a.GetHeader(c) != QLatin1String("id") && a.GetHeader(c) != QLatin1String("datetime"))
+                    cells << a.GetHeader(c) + QLatin1Char('=') + a.Get(c, r);
+            out << cells;
+        }
+        return out;
+    }
+    static QString cell(const SQLiteAnswerClass &a, const char *name, int row)
+    {
+        for (int c = 0; c < a.GetColoumCount(); ++c)
+            if (a.GetHeader(c) == QLatin1String(name))
+                return a.Get(c, row);
+        return QStringLiteral("<no column>");
+    }
+    static CliRun cli(const QStringList &args, const QString &home, const QStringList &environment = {})
+    {
+        CliRunOptions options;
+        options.environment = DataHomeEnvironment(home) + environment;
+        options.environment << QStringLiteral("ASAN_OPTIONS=detect_leaks=0");
+        options.timeoutMs = 60000;
+        return RunTavelNfc(args, options);
+    }
+};
+
+// ---- One table of records through both stores ------------------------------------
+
+struct RecordStep {
+    bool driver;
+    const char *programmer;
+    const char *value; // settings: nomCurrent; driver: serial
+    const char *family = "LED driver";
+};
+
+const RecordStep kSteps[] = {
+    {false, "0x0180A2B3", "400"},
+    {false, "0x0180A2B3", "500", "Fam 'x' \"quoted\", \xC3\xBC\ttab"}, // same second: the later one wins
+    {false, "0x11111111", "999"},
+    {true, "0x0180A2B3", "0000000000000001"},
+    {true, "0x22222222", "0000000000000002"}, // no settings record: NULL texts
+    {true, "0x11111111", "0000000000000003"},
+    {false, "0x0180A2B3", "600"},
+    {true, "0x0180A2B3", "0000000000000004"},
+};
+
+struct ReadBack {
+    QList<QStringList> drivers, settings;
+    QStringList reportCurrents;
+};
+
+TEST_F(RecordsServer, BothStoresGiveTheSameRecordsBack)
+{
+    ReadBack got[2];
+    const QString locations[2] = {dir.filePath("sqlite"), freshDatabase()};
+    for (int store = 0; store < 2; ++store) {
+        SCOPED_TRACE(store == 0 ? "SQLite" : "PostgreSQL");
+        use(locations[store]);
+        for (const RecordStep &s : kSteps) {
+            const RecordFate fate =
+                s.driver ? WriteDriversToDatabaseInAppdataWithSettings("2.10", "0xFFAA0001", s.programmer, s.value)
+                         : WriteSettingsRecord(settings(s.programmer, s.value, QString::fromUtf8(s.family)));
+            ASSERT_EQ(fate, RecordFate::Written) << LastRecordFailure().toStdString();
+        }
+        SQLiteAnswerClass d, st;
+        ASSERT_TRUE(ReadNewestRecords(RecordDatabase::Drivers, 100, d));
+        ASSERT_TRUE(ReadNewestRecords(RecordDatabase::Settings, 100, st));
+        got[store].drivers = rows(d);
+        got[store].settings = rows(st);
+        for (int r = 0; r < d.GetRowCount(); ++r)
+            got[store].reportCurrents << cell(d, "nomCurrent", r);
+        EXPECT_EQ(ProgrammedDriversReportLines(500).size(), 4);
+    }
+    // Newest first: serial 4 after the 600 record, 3 from the other programmer,
+    // 2 without settings, 1 with the later record of the same second.
+    EXPECT_EQ(got[0].reportCurrents, QStringList({"600", "999", "NULL", "500"}));
+    EXPECT_EQ(got[1].drivers, got[0].drivers);
+    EXPECT_EQ(got[1].settings, got[0].settings);
+    ASSERT_EQ(got[1].settings.size(), 4);
+    EXPECT_TRUE(got[1].settings[2].contains(QString::fromUtf8("familyName=Fam 'x' \"quoted\", \xC3\xBC\ttab")));
+    EXPECT_TRUE(dlg.messages.isEmpty());
+}
+
+// ---- Several stations ------------------------------------------------------------
+
+TEST_F(RecordsServer, TwoStationsWritingAtOnceLoseAndDuplicateNothing)
+{
+    const QString url = freshDatabase();
+    const QString programmer = QStringLiteral("0x0180A2B3");
+    {
+        PostgresStore first(url);
+        first.setStation(QStringLiteral("A"));
+        QStringList values(22);
+        values[0] = programmer;
+        values[9] = QStringLiteral("500"); // nomCurrent
+        const StoreResult r = first.insert(PendingRecord::make(PendingRecord::Kind::Settings, values), false,
+                                           BusyBudget(1000));
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    }
+    constexpr int kEach = 1000;
+    std::atomic<int> failures{0};
+    auto station = [&](const QString &name) {
+        PostgresStore store(url);
+        store.setStation(name);
+        for (int i = 0; i < kEach; ++i) {
+            const BusyBudget budget(1000);
+            QStringList texts;
+            if (!store.lookUpSettings(programmer, QString(), budget, &texts).ok())
+                ++failures;
+            const QStringList values = QStringList{"0xFFAA0001", "2.10", programmer, name + QString::number(i)} + texts;
+            if (!store.insert(PendingRecord::make(PendingRecord::Kind::Driver, values), false, budget).inserted)
+                ++failures;
+        }
+    };
+    std::thread a(station, QStringLiteral("A")), b(station, QStringLiteral("B"));
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(server->exec(url, "SELECT count(*) FROM driver_records"), 2 * kEach);
+    EXPECT_EQ(server->exec(url, "SELECT count(DISTINCT \"serialNumber\") FROM driver_records"), 2 * kEach);
+    EXPECT_EQ(server->exec(url, "SELECT count(*) FROM driver_records WHERE station = 'B'"), kEach);
+    EXPECT_EQ(server->exec(url, "SELECT count(*) FROM driver_records WHERE \"nomCurrent\" IS DISTINCT FROM '500'"), 0);
+
+    // A settings record station B writes now is the one station A's lookup finds.
+    PostgresStore b2(url), a2(url);
+    b2.setStation(QStringLiteral("B"));
+    QStringList values(22);
+    values[0] = programmer;
+    values[9] = QStringLiteral("700");
+    ASSERT_TRUE(b2.insert(PendingRecord::make(PendingRecord::Kind::Settings, values), false, BusyBudget(1000)).ok());
+    QStringList texts;
+    ASSERT_TRUE(a2.lookUpSettings(programmer, QString(), BusyBudget(1000), &texts).ok());
+    EXPECT_EQ(texts.value(0), "700");
+
+    // The report and the settings read-back of one station.
+    SQLiteAnswerClass report;
+    QString error;
+    ASSERT_TRUE(a2.query(RecordQuery::DriversReport, 500, QStringLiteral("A"), report, &error)) << error.toStdString();
+    ASSERT_EQ(report.GetRowCount(), 500);
+    for (int r = 0; r < report.GetRowCount(); ++r)
+        ASSERT_TRUE(cell(report, "serialNumber", r).startsWith(QLatin1Char('A'))) << r;
+}
+
+// ---- The server away ---------------------------------------------------------------
+
+TEST_F(RecordsServer, ServerAwayKeepsRecordsPendingAndFlushWritesEachOnce)
+{
+    PgTestServer own(true); // stopped and started by this test alone
+    ASSERT_TRUE(own.ok()) << own.error().toStdString();
+    const QString url = own.freshDatabase();
+    ASSERT_FALSE(url.isEmpty()) << own.error().toStdString();
+    use(url);
+    const QString programmer = QStringLiteral("0x0180A2B3");
+    ASSERT_EQ(WriteSettingsRecord(settings(programmer, "500")), RecordFate::Written);
+    ASSERT_EQ(WriteDriversToDatabaseInAppdataWithSettings("2.10", "0x01", programmer, "0000000000000001"),
+              RecordFate::Written);
+
+    ASSERT_TRUE(own.pause()) << own.error().toStdString();
+    EXPECT_EQ(WriteDriversToDatabaseInAppdataWithSettings("2.10", "0x01", programmer, "0000000000000002"),
+              RecordFate::Pending);
+    EXPECT_EQ(WriteSettingsRecord(settings(programmer, "600")), RecordFate::Pending);
+    EXPECT_EQ(WriteDriversToDatabaseInAppdataWithSettings("2.10", "0x01", programmer, "0000000000000003"),
+              RecordFate::Pending);
+    QList<PendingRecord> pending;
+    ASSERT_TRUE(ReadPendingRecords(&pending, nullptr));
+    ASSERT_EQ(pending.size(), 3);
+    EXPECT_TRUE(pending[2].lookupDeferred); // the settings could not be looked up
+    QString error;
+    EXPECT_EQ(FlushPendingRecords(&error), 3); // still away
+    EXPECT_TRUE(error.contains("cannot be reached")) << error.toStdString();
+
+    ASSERT_TRUE(own.resume()) << own.error().toStdString();
+    EXPECT_EQ(FlushPendingRecords(&error), 0) << error.toStdString();
+    EXPECT_EQ(own.exec(url, "SELECT count(*) FROM driver_records"), 3);
+    EXPECT_EQ(own.exec(url, "SELECT count(*) FROM settings_records"), 2);
+    // Serial 3 was recorded after the 600 settings record: its lookup ran when it was moved in.
+    EXPECT_EQ(own.exec(url, "SELECT \"nomCurrent\" FROM driver_records WHERE \"serialNumber\" = '0000000000000003'"),
+              600);
+
+    // A stop after the records went in but before the journal was rewritten: the
+    // same records again are recognised by their ids.
+    PendingJournal journal(PendingRecordsJournalPath());
+    for (const PendingRecord &r : pending)
+        ASSERT_TRUE(journal.append(r, nullptr));
+    EXPECT_EQ(FlushPendingRecords(&error), 0) << error.toStdString();
+    EXPECT_EQ(own.exec(url, "SELECT count(*) FROM driver_records"), 3);
+    EXPECT_EQ(own.exec(url, "SELECT count(*) FROM settings_records"), 2);
+}
+
+// ---- The command line -----------------------------------------------------------------
+
+struct WrongStore {
+    const char *name;
+    QStringList args;
+    QStringList environment;
+    const char *message;
+};
+
+TEST_F(RecordsServer, StoreThatCannotBeUsedIsNamedAtStartWithExitStatus1)
+{
+    ASSERT_TRUE(TavelNfcIsBuilt());
+    const QString password = QStringLiteral("postgresql://tavel:secret@localhost/records");
+    const WrongStore cases[] = {
+        {"password in the URI", {"records", "drivers", "--records", password}, {}, "must not carry a password"},
+        {"password in the query", {"records", "drivers", "--records", "postgresql:///db?password=x"}, {},
+         "must not carry a password"},
+        {"password from the environment variable", {"records", "drivers"}, {"TAVEL_RECORDS_URL=" + password},
+         "must not carry a password"},
+        {"no server on the socket", {"records", "export", "--csv", dir.filePath("x.csv"), "--records",
+                                     "postgresql:///db?host=" + dir.filePath("nowhere")}, {}, "cannot be reached"},
+        {"another kind of database", {"records", "flush", "--records", "mysql://localhost/records"}, {},
+         "neither a postgresql:// URI nor a folder"},
+        {"send refuses before the port", {"send", dir.filePath("none.set"), "--port", "/dev/null", "--records",
+                                          password}, {}, "must not carry a password"},
+    };
+    for (const WrongStore &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun r = cli(c.args, dir.filePath("home"), c.environment);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.csv")));
+}
+
+TEST_F(RecordsServer, ImportTwiceAddsOnceAndStationFilters)
+{
+    ASSERT_TRUE(TavelNfcIsBuilt());
+    const QString source = dir.filePath("old-pc");
+    use(source);
+    const QString programmer = QStringLiteral("0x0180A2B3");
+    ASSERT_EQ(WriteSettingsRecord(settings(programmer, "500")), RecordFate::Written);
+    for (const char *serial : {"0000000000000001", "0000000000000002", "0000000000000003"})
+        ASSERT_EQ(WriteDriversToDatabaseInAppdataWithSettings("2.10", "0x01", programmer, serial), RecordFate::Written);
+    const QStringList sqliteLines = ProgrammedDriversReportLines(500);
+    ASSERT_EQ(sqliteLines.size(), 3);
+
+    const QString url = freshDatabase();
+    const QString home = dir.filePath("home");
+    const QStringList import = {"records", "import", "--from", source, "--records", url, "--station", "old-pc"};
+    CliRun r = cli(import, home);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("4 record(s) imported, 0 already there")) << r.out.toStdString();
+    r = cli(import, home);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("0 record(s) imported, 4 already there")) << r.out.toStdString();
+    EXPECT_EQ(server->exec(url, "SELECT count(*) FROM driver_records"), 3);
+    EXPECT_EQ(server->exec(url, "SELECT count(*) FROM settings_records"), 1);
+
+    // The report of the server shows the lines of the files, for that station only.
+    r = cli({"records", "drivers", "--records", url, "--station", "old-pc"}, home);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts), sqliteLines);
+    r = cli({"records", "drivers", "--records", url, "--station", "another-pc"}, home);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.trimmed().isEmpty()) << r.out.toStdString();
+
+    const QString csv = dir.filePath("old-pc.csv");
+    r = cli({"records", "export", "--csv", csv, "--records", url, "--station", "old-pc"}, home);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].endsWith(",station"));
+    EXPECT_TRUE(lines[1].contains(",500,")) << lines[1].toStdString(); // the settings joined in
+    EXPECT_TRUE(lines[3].endsWith(",old-pc"));
+}
+
+TEST_F(RecordsServer, SendAgainstTheSimulatorLeavesItsRecordsOnTheServer)
+{
+    ASSERT_TRUE(TavelNfcIsBuilt());
+    if (!kHaveDevsim)
+        GTEST_SKIP() << "the simulator runs on POSIX systems only";
+    const QString settingsPath = dir.filePath("drivers.set");
+    ProfileSlots profiles = DefaultSlots();
+    STRUCT_XML_FILE_VARIABLES &p = profiles[0];
+    p.enOcean_HandHeldID = "0x01A2B3C4";
+    p.programmer_Nfc_FW = "2.10";
+    p.editGTIN = "001122334455";
+    p.editFW = "0102";
+    p.editSerial = "0000000000000000";
+    p.editHW = "0A0B";
+    p.current.size = "2";
+    p.current.defaultValue = "500";
+    SettingsIniFile ini(settingsPath);
+    ASSERT_TRUE(DownloadSettingsToIniFile(ini, profiles));
+    const QString url = freshDatabase();
+    DevsimProcess sim({"--drivers", "2"});
+    ASSERT_TRUE(sim.ready()) << sim.error().toStdString();
+    CliRun r = cli({"send", settingsPath, "--port", sim.pty(), "--timeout", "8000", "--ack-timeout", "500",
+                    "--drivers", "2", "--records", url, "--station", "line-1"},
+                   dir.filePath("station-1"));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    // A second station (its own data folder, the URL from its environment) lists them.
+    r = cli({"records", "drivers"}, dir.filePath("station-2"), {"TAVEL_RECORDS_URL=" + url});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].contains("0x01A2B3C4")) << lines[0].toStdString();
+    r = cli({"records", "settings", "--station", "line-1"}, dir.filePath("station-2"), {"TAVEL_RECORDS_URL=" + url});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.trimmed().split('\n').size(), 1) << r.out.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("station-2/NFC configuration Software Tavel/database/"
+                                            "programmedDriversData_ver_1.db")));
+}
+
+} // namespace
